@@ -4,9 +4,9 @@
 #include "records/RecordStore.h"
 #include "records/StoredRun.h"
 #include "script/RunRecord.h"
+#include "support/SampleRun.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -19,36 +19,6 @@
 namespace
 {
 const QString kServer = QStringLiteral("postgresql://tester:secret@db.example:5433/records");
-
-StoredRun sampleRun(const QString& runId, int sequence = 0)
-{
-    StoredRun run;
-    run.runId = runId;
-    run.station = QStringLiteral("bench-2");
-    run.operatorName = QStringLiteral("mkovac");
-    run.programVersion = QStringLiteral("1.05.1");
-    run.unit = QStringLiteral("U-%1").arg(sequence, 4, 10, QLatin1Char('0'));
-    run.port = QStringLiteral("/dev/ttyUSB0");
-    run.run = QStringLiteral("Test");
-    run.outcome = QStringLiteral("aborted");
-    run.endedIn = QStringLiteral("radio test");
-    run.errors = 7;
-    run.firmware = QStringLiteral("1.30");
-    run.stationType = QStringLiteral("mobile");
-    run.configuration = QStringLiteral("FAST-MultiMode");
-    run.startedAt = QStringLiteral("2026-12-09T14:15:02+01:00");
-    run.endedAt = QStringLiteral("2026-12-09T14:15:43+01:00");
-    run.startedUtc =
-        QStringLiteral("2026-12-09T13:15:%1.000Z").arg(sequence % 60, 2, 10, QLatin1Char('0'));
-    run.log = QStringLiteral("> V\n< 1.30 OK");
-    run.channels = {{1, 12, 0}, {2, 32, 3}, {3, 16, 1}};
-    return run;
-}
-
-QString runId(int n)
-{
-    return QStringLiteral("00000000-0000-0000-0000-%1").arg(n, 12, 10, QLatin1Char('0'));
-}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -81,7 +51,7 @@ int commitChild(const QString& path, int first, int count, int logBytes)
     RecordStore store(path);
     QString error = store.open();
     for (int i = 0; error.isEmpty() && i < count; ++i) {
-        StoredRun run = sampleRun(runId(first + i), first + i);
+        StoredRun run = sampleRun(first + i);
         run.log = QString(logBytes, QLatin1Char('x'));
         error = store.commit(run, QStringLiteral("/records"), kServer);
         if (error.isEmpty()) {
@@ -143,20 +113,20 @@ private slots:
     void commitReadsBackWhole_data()
     {
         QTest::addColumn<StoredRun>("run");
-        StoredRun run = sampleRun(runId(1));
+        StoredRun run = sampleRun(1);
         QTest::newRow("three channels") << run;
         run.channels.clear();
         run.endedIn.clear();
         run.firmware.clear();
         QTest::newRow("no channels, empty texts") << run;
-        run = sampleRun(runId(2));
+        run = sampleRun(2);
         for (int i = 0; run.log.size() < 100 * 1024; ++i)
             run.log += QStringLiteral("\n%1 > RC 12 < OK").arg(i);
         QTest::newRow("100 kB log") << run;
-        run = sampleRun(runId(3));
+        run = sampleRun(3);
         run.unit = QString(10000, QChar(0x00e9));
         QTest::newRow("10,000-character label") << run;
-        run = sampleRun(runId(4));
+        run = sampleRun(4);
         run.unit = QStringLiteral("Grüße ☃ 测试 ") + QChar(0xd83d) + QChar(0xde00);
         run.log = QStringLiteral("\x01\x02\t\r\n") + QChar(0) + QStringLiteral("\xff after NUL");
         QTest::newRow("control characters, NUL, CJK, emoji") << run;
@@ -169,6 +139,8 @@ private slots:
         RecordStore store(path);
         QCOMPARE(store.open(), QString());
         QCOMPARE(store.commit(run, QStringLiteral("/srv/records"), kServer), QString());
+        QCOMPARE(scalar(path, QStringLiteral("PRAGMA journal_mode")).toString(),
+                 QStringLiteral("wal"));
 
         const StoredRuns waiting = store.waitingForServer(10);
         QCOMPARE(waiting.error, QString());
@@ -185,15 +157,6 @@ private slots:
                      .toString(),
                  QStringList({run.operatorName, run.stationType, run.endedIn, run.startedUtc})
                      .join(QLatin1Char('|')));
-    }
-
-    void storeUsesWriteAheadLog()
-    {
-        const QString path = newStorePath();
-        RecordStore store(path);
-        QCOMPARE(store.open(), QString());
-        QCOMPARE(scalar(path, QStringLiteral("PRAGMA journal_mode")).toString(),
-                 QStringLiteral("wal"));
     }
 
     void marksSayWhereRunsWait_data()
@@ -221,7 +184,7 @@ private slots:
         const QString path = newStorePath();
         RecordStore store(path);
         QCOMPARE(store.open(), QString());
-        QCOMPARE(store.commit(sampleRun(runId(1)), folder, server), QString());
+        QCOMPARE(store.commit(sampleRun(1), folder, server), QString());
         QCOMPARE(store.waitingForFolderCount().count, forFolder);
         QCOMPARE(store.waitingForServerCount().count, forServer);
         QVERIFY(!scalar(path, QStringLiteral("SELECT server FROM store_marks"))
@@ -229,13 +192,13 @@ private slots:
                      .contains(QStringLiteral("secret")));
 
         if (forServer)
-            QCOMPARE(store.markForwarded({runId(1)}), QString());
+            QCOMPARE(store.markForwarded({sampleRun(1).runId}), QString());
         if (forFolder)
-            QCOMPARE(store.markFiled(runId(1)), QString());
+            QCOMPARE(store.markFiled(sampleRun(1).runId), QString());
         QCOMPARE(store.waitingForFolderCount().count, 0);
         QCOMPARE(store.waitingForServerCount().count, 0);
-        QVERIFY(!store.markFiled(runId(2)).isEmpty());
-        QVERIFY(!store.markForwarded({runId(2)}).isEmpty());
+        QVERIFY(!store.markFiled(sampleRun(2).runId).isEmpty());
+        QVERIFY(!store.markForwarded({sampleRun(2).runId}).isEmpty());
     }
 
     void newerStoreIsLeftUntouched_data()
@@ -269,14 +232,14 @@ private slots:
         const QString error = store.open();
         if (!refused) {
             QCOMPARE(error, QString());
-            QCOMPARE(store.commit(sampleRun(runId(1)), {}, {}), QString());
+            QCOMPARE(store.commit(sampleRun(1), {}, {}), QString());
             return;
         }
         QCOMPARE(error, QStringLiteral("The store %1 has schema version %2, newer than this "
                                        "program's 1; it is left untouched.")
                             .arg(path)
                             .arg(version));
-        QVERIFY(!store.commit(sampleRun(runId(1)), {}, {}).isEmpty());
+        QVERIFY(!store.commit(sampleRun(1), {}, {}).isEmpty());
         QVERIFY(!store.waitingForServerCount().error.isEmpty());
         QCOMPARE(fileBytes(path), before);
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
@@ -285,10 +248,11 @@ private slots:
     void failingCommitLeavesNothing_data()
     {
         QTest::addColumn<StoredRun>("bad");
-        StoredRun bad = sampleRun(runId(1), 5);
+        StoredRun bad = sampleRun(1);
+        bad.unit = QStringLiteral("U-other");
         bad.channels = {{1, 40, 0}};
         QTest::newRow("run id taken") << bad;
-        bad = sampleRun(runId(2));
+        bad = sampleRun(2);
         bad.channels = {{1, 40, 0}, {4, 41, 0}};
         QTest::newRow("channel at position 4") << bad;
         bad.channels = {{2, 40, 0}, {2, 41, 0}};
@@ -303,7 +267,7 @@ private slots:
         const QString path = newStorePath();
         RecordStore store(path);
         QCOMPARE(store.open(), QString());
-        const StoredRun good = sampleRun(runId(1));
+        const StoredRun good = sampleRun(1);
         QCOMPARE(store.commit(good, QStringLiteral("/records"), kServer), QString());
         QVERIFY(!store.commit(bad, QStringLiteral("/records"), kServer).isEmpty());
 
@@ -314,7 +278,7 @@ private slots:
         QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM run_channels")).toInt(), 3);
         QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM store_marks")).toInt(), 1);
         // The store takes the next run after the failure.
-        QCOMPARE(store.commit(sampleRun(runId(9)), {}, kServer), QString());
+        QCOMPARE(store.commit(sampleRun(9), {}, kServer), QString());
     }
 
     void programsCommittingAtOnceStoreEveryRunOnce()
@@ -365,7 +329,7 @@ private slots:
                  runs);
         RecordStore store(path);
         QCOMPARE(store.open(), QString());
-        QCOMPARE(store.commit(sampleRun(runId(999999)), {}, {}), QString());
+        QCOMPARE(store.commit(sampleRun(999999), {}, {}), QString());
     }
 };
 
